@@ -1,8 +1,12 @@
 // The display font check: probes, installation from the data folder and
 // the confirmation that ends the program when a face stays missing.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/Files.h"
 #include "shell/Fonts.h"
+#include "tests/TempDir.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace vyk::test {
@@ -102,6 +106,19 @@ TEST_F(FontsTest, FontFilesMissingInTheDataFolderComeFromBesideTheProgram) {
     PutFontFiles(programDir);
     EXPECT_TRUE(CheckDisplayFonts(*app));
     EXPECT_TRUE(dialogs.asked.empty());
+}
+
+// A font file linked to the user's private key: nothing is copied.
+TEST_F(FontsTest, LinkedFileThatIsNoFontIsNeitherCopiedNorAdded) {
+    CopyInto("velka.ttf", BuildDataDir, dataDir);
+    const std::string key = top + "/id_rsa";
+    WriteBytes(key, "-----BEGIN OPENSSH PRIVATE KEY-----\nsecret\n");
+    ASSERT_EQ(::chmod(key.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(key.c_str(), (dataDir + "/tmskrmn.ttf").c_str()), 0);
+    EXPECT_FALSE(CheckDisplayFonts(*app));
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].text, MissingFontText("Times Kovra Roman"));
+    EXPECT_EQ(Names(fontsDir), (std::vector<std::string>{"velka.ttf"}));
 }
 
 TEST_F(FontsTest, ACorruptFontFileIsReportedLikeAMissingOne) {
